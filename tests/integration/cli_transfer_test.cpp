@@ -1,0 +1,159 @@
+#include "command_runner.h"
+#include "file_io.h"
+#include "ftp_users.h"
+#include "pyftpd_server.h"
+#include "sites/site_list.h"
+#include "temp_dir.h"
+#include "vsftpd_server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace brisk;
+using namespace brisk::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+CommandResult cli(const std::vector<std::string>& args, const std::string& input = {})
+{
+    std::vector<std::string> argv{BRISKLANE_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runCommand(argv, input, std::chrono::seconds(60));
+}
+
+std::string pattern(size_t size)
+{
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = char((i * 131 + i / 7) & 0xFF);
+    return s;
+}
+
+class CliTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto why = PyftpdServer::unavailableReason())
+            GTEST_SKIP() << *why;
+        server = std::make_unique<PyftpdServer>();
+        url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
+    }
+    std::string local(const std::string& name) const { return (dir.path() / name).string(); }
+    fs::path remote(const std::string& name) const { return server->root() / name; }
+
+    std::unique_ptr<PyftpdServer> server;
+    std::string url;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CliTransfer, PutGetAppendAndResumeInBothModes)
+{
+    for (const std::string mode : {"--active", "-v"}) {
+        SCOPED_TRACE(mode);
+        const std::string data = pattern(2 << 20);
+        writeFileBytes(local("up.bin"), data);
+        CommandResult r = cli({mode, url, "put", local("up.bin"), "up.bin"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFileBytes(remote("up.bin")) == data);
+        r = cli({mode, url, "get", "up.bin", local("down.bin")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFileBytes(local("down.bin")) == data);
+
+        writeFileBytes(local("down.bin"), data.substr(0, 777777));
+        r = cli({mode, "--resume", url, "get", "up.bin", local("down.bin")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFileBytes(local("down.bin")) == data);
+        if (mode == "-v")
+            EXPECT_NE(r.err.find("> REST 777777"), std::string::npos) << r.err;
+
+        writeFileBytes(remote("up.bin"), data.substr(0, 123456));
+        r = cli({mode, "--resume", url, "put", local("up.bin"), "up.bin"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFileBytes(remote("up.bin")) == data);
+
+        writeFileBytes(local("tail"), "tail");
+        r = cli({mode, url, "append", local("tail"), "up.bin"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(readFileBytes(remote("up.bin")) == data + "tail");
+    }
+}
+
+TEST_F(CliTransfer, ListingsAndFileCommands)
+{
+    writeFileBytes(remote("a file.txt"), "12345");
+    writeFileBytes(remote(".hidden"), "h");
+    CommandResult r = cli({url, "ls"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" a file.txt\r\n"), std::string::npos) << r.out;
+    r = cli({url, "nlst"});
+    EXPECT_EQ(r.out.find("a file.txt\r\n") != std::string::npos, true) << r.out;
+    r = cli({url, "ls", "--parse", "--date-today", "2030-01-01"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("1\ta file.txt\t5\t"), std::string::npos) << r.out;
+
+    EXPECT_EQ(cli({url, "mkdir", "new dir"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_directory(remote("new dir")));
+    EXPECT_EQ(cli({url + "/new%20dir", "pwd"}).out, "/new dir\n");
+    EXPECT_EQ(cli({url, "rmdir", "new dir"}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(remote("new dir")));
+    EXPECT_EQ(cli({url, "mv", "a file.txt", "b.txt"}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(remote("b.txt")));
+    r = cli({url, "size", "b.txt"});
+    EXPECT_EQ(r.out, "5\n") << r.err;
+    EXPECT_EQ(cli({url, "rm", "b.txt"}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(remote("b.txt")));
+
+    r = cli({url, "get", "missing.bin", local("m")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("GetAsync failed: error 550"), std::string::npos) << r.err;
+    EXPECT_EQ(cli({url, "get"}).exitCode, 1);
+    EXPECT_EQ(cli({url, "mv", "x"}).exitCode, 1);
+}
+
+TEST_F(CliTransfer, StoredSitesListAndOpen)
+{
+    char pattern[] = "/tmp/brisk-clihome-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = std::string(pattern) + "/";
+    setenv("BRISKLANE_HOME", home.c_str(), 1);
+
+    SiteList sites{SiteDefaults{}};
+    ASSERT_TRUE(sites.LoadSiteList(""));
+    TFTPServerInfo site;
+    InitSiteDefaults(site, SiteDefaults{});
+    site.Name = "Local test";
+    site.Server = "127.0.0.1";
+    site.Port = std::to_string(server->port());
+    site.User = kFtpUser;
+    site.Password = kFtpPassword;
+    site.SavePassword = 1;
+    site.Pasv = 1;
+    size_t index = 0;
+    ASSERT_TRUE(sites.addSite(site, index).ok());
+    site.Name = "Asks";
+    site.SavePassword = 0;
+    site.Password = "";
+    ASSERT_TRUE(sites.addSite(site, index).ok());
+    ASSERT_TRUE(sites.makeFolder("Work", index).ok());
+
+    CommandResult r = cli({"sites"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Work"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Local test"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Work"), r.out.find("Local test")) << "folders first";
+
+    writeFileBytes(server->root() / "stored.txt", "via a stored site");
+    r = cli({"@Local test", "get", "stored.txt", local("stored.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFileBytes(local("stored.txt")), "via a stored site");
+    r = cli({"-v", "@Asks", "pwd"}, std::string(kFtpPassword) + "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "/\n");
+    EXPECT_NE(r.err.find("> PASS (hidden)"), std::string::npos);
+    EXPECT_EQ(cli({"@Nobody", "pwd"}).exitCode, 1);
+    fs::remove_all(home);
+}
