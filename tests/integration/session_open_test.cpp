@@ -1,6 +1,4 @@
-#include "real_server.h"
 #include "session_rig.h"
-#include "temp_home.h"
 #include "pyftpd_server.h"
 
 #include <gtest/gtest.h>
@@ -12,96 +10,89 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SessionOpenTest : public TempHomeTest, public ::testing::WithParamInterface<std::string> {
+class SessionOpenTest : public SessionServerTest {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        if (auto why = realServerUnavailable(GetParam()))
-            GTEST_SKIP() << *why;
-        server = startRealServer(GetParam());
+        SessionServerTest::SetUp();
+        if (IsSkipped())
+            return;
         server->putFile("b.txt", "bb");
         server->putFile("a.txt", "a");
         server->putFile("Zdir/inner.txt", "z");
         server->putFile("dir1/sub/deep.txt", "d");
     }
-    std::unique_ptr<RealServer> server;
 };
 
 TEST_P(SessionOpenTest, StoredSiteLogsInAsksSystemAndShowsTheSortedListing)
 {
-    SessionRig rig;
-    rig.addSite(SessionRig::site(server->port()));
-    ASSERT_TRUE(rig.open()) << ::testing::PrintToString(rig.c.log.lines());
+    ASSERT_TRUE(openSite()) << ::testing::PrintToString(rig->c.log.lines());
 
-    EXPECT_EQ(rig.sentWithoutData(), (Strings{"USER brisk", "PASS (hidden)", "SYST", "PWD", "TYPE A", "LIST"}));
-    EXPECT_FALSE(rig.c.SiteListMode());
-    EXPECT_EQ(rig.c.ConnectAttempt(), -1);
-    EXPECT_EQ(rig.captions(), (Strings{"dir1", "Zdir", "a.txt", "b.txt"}));
-    EXPECT_EQ(rig.c.remote.pathItems(), (Strings{"SERVER LIST ...", "127.0.0.1"}));
-    EXPECT_EQ(rig.c.remote.pathSelected(), 1);
-    EXPECT_EQ(rig.c.BaseRemoteDir(), "/");
-    EXPECT_TRUE(rig.c.enabled(Action::Disconnect));
-    EXPECT_FALSE(rig.c.enabled(Action::Connect));
-    EXPECT_TRUE(rig.c.remoteInfoBarVisible());
-    for (const std::string& line : rig.c.log.lines())
+    EXPECT_EQ(rig->sentWithoutData(), (Strings{"USER brisk", "PASS (hidden)", "SYST", "PWD", "TYPE A", "LIST"}));
+    EXPECT_FALSE(rig->c.SiteListMode());
+    EXPECT_EQ(rig->c.ConnectAttempt(), -1);
+    EXPECT_EQ(rig->captions(), (Strings{"dir1", "Zdir", "a.txt", "b.txt"}));
+    EXPECT_EQ(rig->c.remote.pathItems(), (Strings{"SERVER LIST ...", "127.0.0.1"}));
+    EXPECT_EQ(rig->c.remote.pathSelected(), 1);
+    EXPECT_EQ(rig->c.BaseRemoteDir(), "/");
+    EXPECT_TRUE(rig->c.enabled(Action::Disconnect));
+    EXPECT_FALSE(rig->c.enabled(Action::Connect));
+    EXPECT_TRUE(rig->c.remoteInfoBarVisible());
+    for (const std::string& line : rig->c.log.lines())
         EXPECT_EQ(line.find("brisk-pw"), std::string::npos) << line;
 }
 
 TEST_P(SessionOpenTest, AddressInTheServerFieldGivesUserPasswordPortAndInitialDirectory)
 {
-    SessionRig rig;
     TFTPServerInfo site = SessionRig::site(21, "", "");
     site.SavePassword = 0;
     site.Server = " FTP://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port()) + "/dir1 ";
-    rig.addSite(site);
-    ASSERT_TRUE(rig.open()) << ::testing::PrintToString(rig.c.log.lines());
+    rig->addSite(site);
+    ASSERT_TRUE(rig->open()) << ::testing::PrintToString(rig->c.log.lines());
 
-    EXPECT_TRUE(rig.ui.prompts.empty()) << "the password came with the address";
-    EXPECT_EQ(rig.sentWithoutData(), (Strings{"USER brisk", "PASS (hidden)", "SYST", "CWD /dir1/", "TYPE A", "LIST"}));
-    EXPECT_EQ(rig.captions(), (Strings{"sub"}));
-    EXPECT_EQ(rig.c.remote.pathItems(), (Strings{"SERVER LIST ...", "127.0.0.1", "dir1"}));
-    EXPECT_EQ(rig.c.CurrentSite().InitialDir, "/dir1");
+    EXPECT_TRUE(rig->ui.prompts.empty()) << "the password came with the address";
+    EXPECT_EQ(rig->sentWithoutData(), (Strings{"USER brisk", "PASS (hidden)", "SYST", "CWD /dir1/", "TYPE A", "LIST"}));
+    EXPECT_EQ(rig->captions(), (Strings{"sub"}));
+    EXPECT_EQ(rig->c.remote.pathItems(), (Strings{"SERVER LIST ...", "127.0.0.1", "dir1"}));
+    EXPECT_EQ(rig->c.CurrentSite().InitialDir, "/dir1");
     // The stored site keeps the address as typed.
-    for (const SiteEntry& entry : rig.c.siteList.entries())
+    for (const SiteEntry& entry : rig->c.siteList.entries())
         EXPECT_EQ(entry.site.User, "");
 }
 
 TEST_P(SessionOpenTest, PasswordIsAskedWhenNotSavedAndCancelStaysInTheSiteList)
 {
-    SessionRig rig;
     TFTPServerInfo site = SessionRig::site(server->port());
     site.SavePassword = 0;
-    rig.addSite(site);
-    rig.ui.cancelPrompt();
-    rig.c.Connect();
-    ASSERT_EQ(rig.ui.prompts.size(), 1u);
-    EXPECT_EQ(rig.ui.prompts[0].title, "Enter password");
-    EXPECT_EQ(rig.ui.prompts[0].label, "Password:");
-    EXPECT_TRUE(rig.ui.prompts[0].masked);
-    EXPECT_TRUE(rig.c.SiteListMode());
-    EXPECT_TRUE(rig.sent().empty());
+    rig->addSite(site);
+    rig->ui.cancelPrompt();
+    rig->c.Connect();
+    ASSERT_EQ(rig->ui.prompts.size(), 1u);
+    EXPECT_EQ(rig->ui.prompts[0].title, "Enter password");
+    EXPECT_EQ(rig->ui.prompts[0].label, "Password:");
+    EXPECT_TRUE(rig->ui.prompts[0].masked);
+    EXPECT_TRUE(rig->c.SiteListMode());
+    EXPECT_TRUE(rig->sent().empty());
 
-    rig.ui.answerPrompt("brisk-pw");
-    ASSERT_TRUE(rig.open());
-    EXPECT_EQ(rig.sent()[0], "USER brisk");
+    rig->ui.answerPrompt("brisk-pw");
+    ASSERT_TRUE(rig->open());
+    EXPECT_EQ(rig->sent()[0], "USER brisk");
 }
 
 TEST_P(SessionOpenTest, FailedChangeOfDirectoryReturnsToTheBaseDirectory)
 {
-    SessionRig rig;
-    rig.addSite(SessionRig::site(server->port()));
-    ASSERT_TRUE(rig.open());
-    const size_t mark = rig.c.log.lines().size();
-    rig.ui.answerPrompt("/missing");
-    const uint64_t before = rig.c.listingsShown();
-    rig.c.ChandDirect1Click();
-    ASSERT_TRUE(rig.waitListing(before));
-    EXPECT_EQ(rig.ui.prompts.back().title, "Change Directory");
-    EXPECT_EQ(rig.sentWithoutData(mark), (Strings{"CWD /missing", "TYPE A", "PWD", "TYPE A", "LIST"}));
-    EXPECT_EQ(rig.c.Ftp1.HostDirName, "/");
-    EXPECT_EQ(rig.captions().size(), 4u);
-    EXPECT_FALSE(rig.c.SiteListMode());
+    rig->addSite(SessionRig::site(server->port()));
+    ASSERT_TRUE(rig->open());
+    const size_t mark = rig->c.log.lines().size();
+    rig->ui.answerPrompt("/missing");
+    const uint64_t before = rig->c.listingsShown();
+    rig->c.ChandDirect1Click();
+    ASSERT_TRUE(rig->waitListing(before));
+    EXPECT_EQ(rig->ui.prompts.back().title, "Change Directory");
+    EXPECT_EQ(rig->sentWithoutData(mark), (Strings{"CWD /missing", "TYPE A", "PWD", "TYPE A", "LIST"}));
+    EXPECT_EQ(rig->c.Ftp1.HostDirName, "/");
+    EXPECT_EQ(rig->captions().size(), 4u);
+    EXPECT_FALSE(rig->c.SiteListMode());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SessionOpenTest, ::testing::Values("vsftpd", "pyftpdlib"));
