@@ -12,13 +12,6 @@ using namespace brisk::test;
 
 namespace {
 
-CommandResult cli(const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv{BRISKLANE_CLI_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runCommand(argv, {}, std::chrono::seconds(60));
-}
-
 } // namespace
 
 TEST(CliSocks, EveryLevelCarriesLoginListingAndTransfers)
@@ -54,7 +47,7 @@ TEST(CliSocks, EveryLevelCarriesLoginListingAndTransfers)
             std::vector<std::string> all = row.options;
             all.push_back(url);
             all.insert(all.end(), args.begin(), args.end());
-            return cli(all);
+            return runCli(all);
         };
         const size_t before = row.connections();
         CommandResult r = with({"put", (dir.path() / "up.bin").string(), "socks.bin"});
@@ -69,11 +62,11 @@ TEST(CliSocks, EveryLevelCarriesLoginListingAndTransfers)
         // Three sessions, each a control and a data connection.
         EXPECT_GE(row.connections() - before, 6u);
     }
-    const CommandResult wrong = cli({"--socks5", at + std::to_string(microsocks.port()), "--socks-user",
+    const CommandResult wrong = runCli({"--socks5", at + std::to_string(microsocks.port()), "--socks-user",
                                      MicrosocksServer::kUser, "--socks-pass", "nope",
                                      "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server.port()), "pwd"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.err.find("error 20015"), std::string::npos) << wrong.err;
-    EXPECT_EQ(cli({"--socks5", "nohostport", "ftp://h", "pwd"}).exitCode, 1);
-    EXPECT_EQ(cli({"--socks5", "h:1", "--proxy", "p", "ftp://h", "pwd"}).exitCode, 1);
+    EXPECT_EQ(runCli({"--socks5", "nohostport", "ftp://h", "pwd"}).exitCode, 1);
+    EXPECT_EQ(runCli({"--socks5", "h:1", "--proxy", "p", "ftp://h", "pwd"}).exitCode, 1);
 }
