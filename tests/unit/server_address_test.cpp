@@ -52,3 +52,32 @@ TEST(ServerAddress, LongPathIsCut)
     EXPECT_EQ(site.InitialDir.size(), 255u);
     EXPECT_EQ(site.Server, "host");
 }
+
+// The copied address reads back to the same host, user, port and directory, without the password.
+TEST(ServerAddress, SiteAddressIsAnFtpUrlWithoutThePassword)
+{
+    const struct {
+        const char* server;
+        const char* user;
+        uint8_t anonymous;
+        const char* port;
+        const char* dir;
+        const char* address;
+    } cases[] = {
+        {"ftp.example.com", "bob", 0, "21", "", "ftp://bob@ftp.example.com"},
+        {"ftp.example.com", "bob", 1, "2121", "/pub", "ftp://ftp.example.com:2121/pub"},
+        {"127.0.0.1", "a@b:c/d", 0, "21", "dir x", "ftp://a%40b%3Ac%2Fd@127.0.0.1/dir%20x"},
+        {"ftp://eve:secret@host:2100/in", "", 0, "21", "", "ftp://eve@host:2100/in"},
+        {"host", "", 0, "", "", "ftp://host"},
+    };
+    for (const auto& c : cases) {
+        TFTPServerInfo site;
+        site.Server = c.server;
+        site.User = c.user;
+        site.Password = "never";
+        site.Anonymous = c.anonymous;
+        site.Port = c.port;
+        site.InitialDir = c.dir;
+        EXPECT_EQ(SiteAddress(site), c.address) << c.server;
+    }
+}
