@@ -1,3 +1,4 @@
+#include "byte_pattern.h"
 #include "command_runner.h"
 #include "file_io.h"
 #include "ftp_users.h"
@@ -20,21 +21,13 @@ namespace {
 using Strings = std::vector<std::string>;
 using Tree = std::map<std::string, std::string>;
 
-std::string pattern(size_t size, unsigned seed)
-{
-    std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = char((i * 131 + i / 7 + seed) & 0xFF);
-    return s;
-}
-
 // Nested and empty directories, files of several sizes (0 bytes among them), a name with a blank.
 void makeTree(const fs::path& root)
 {
     writeFileBytes(root / "empty.bin", "");
     writeFileBytes(root / "small.txt", "one line\n");
-    writeFileBytes(root / "sub" / "mid.bin", pattern(70000, 1));
-    writeFileBytes(root / "sub" / "deeper" / "big.bin", pattern((1 << 20) + 13, 2));
+    writeFileBytes(root / "sub" / "mid.bin", bytePattern(70000, 1));
+    writeFileBytes(root / "sub" / "deeper" / "big.bin", bytePattern((1 << 20) + 13, 2));
     fs::create_directories(root / "sub" / "empty dir");
     fs::create_directories(root / "void");
 }
@@ -97,7 +90,7 @@ protected:
             GTEST_SKIP() << *why;
         server = std::make_unique<VsftpdServer>();
         url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
-        writeFileBytes(src() / "a.bin", pattern(300000, 3));
+        writeFileBytes(src() / "a.bin", bytePattern(300000, 3));
         writeFileBytes(src() / "b.txt", "hello\n");
         fs::create_directories(dst());
     }
