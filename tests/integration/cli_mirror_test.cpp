@@ -1,10 +1,9 @@
 #include "byte_pattern.h"
+#include "cli_vsftpd_test.h"
 #include "command_runner.h"
 #include "file_io.h"
 #include "file_tree.h"
 #include "temp_dir.h"
-#include "temp_home.h"
-#include "vsftpd_server.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,11 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // `brisklane-cli URL mirror ...` against vsftpd, with the remote tree "m" below its root.
-class CliMirror : public TempHomeTest {
+class CliMirror : public CliVsftpdTest {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        if (auto why = VsftpdServer::unavailableReason())
-            GTEST_SKIP() << *why;
-        server = std::make_unique<VsftpdServer>();
-        url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
+        CliVsftpdTest::SetUp();
         fs::create_directories(local());
     }
     fs::path local() const { return tmp.path() / "local"; }
@@ -43,8 +38,6 @@ protected:
         return runCli(flags);
     }
 
-    std::unique_ptr<VsftpdServer> server;
-    std::string url;
     TempDir tmp;
 };
 
