@@ -1,4 +1,5 @@
 #include "byte_pattern.h"
+#include "cli_vsftpd_test.h"
 #include "command_runner.h"
 #include "file_io.h"
 #include "ftp_users.h"
@@ -81,15 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Servers, CliTreeTransfer, ::testing::ValuesIn(allServer
 
 // What exists at the target, on either side: skipped, overwritten or resumed as --if-exists (or
 // else the stored options) say; and exit status 2 when a file fails.
-class CliTreeIfExists : public TempHomeTest {
+class CliTreeIfExists : public CliVsftpdTest {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        if (auto why = VsftpdServer::unavailableReason())
-            GTEST_SKIP() << *why;
-        server = std::make_unique<VsftpdServer>();
-        url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
+        CliVsftpdTest::SetUp();
+        if (IsSkipped())
+            return;
         writeFileBytes(src() / "a.bin", bytePattern(300000, 3));
         writeFileBytes(src() / "b.txt", "hello\n");
         fs::create_directories(dst());
@@ -118,8 +117,6 @@ protected:
         return commands;
     }
 
-    std::unique_ptr<VsftpdServer> server;
-    std::string url;
     TempDir local;
 };
 
