@@ -100,10 +100,10 @@ TEST(QuickConnect, RefusesWhatTheSiteDialogRefusesNamingTheField)
     for (const auto& c : cases) {
         bar.fields = c.fields;
         std::string error;
-        const auto site = bar.take(error);
+        const auto site = bar.take(MainMessages(), error);
         EXPECT_EQ(site.has_value(), c.error.empty()) << c.fields.address << "|" << c.fields.port;
         EXPECT_EQ(error, c.error) << c.fields.address << "|" << c.fields.port;
-        EXPECT_EQ(QuickConnect::errorText(bar.check()), c.error) << c.fields.address;
+        EXPECT_EQ(QuickConnect::errorText(MainMessages(), bar.check()), c.error) << c.fields.address;
     }
     EXPECT_EQ(bar.history(), Strings{"ftp://host"}) << "a refused address is no recent one";
 }
@@ -117,7 +117,7 @@ TEST(QuickConnect, TheHistoryHoldsRecentAddressesWithoutPasswords)
     for (const QuickConnectFields& fields : {address("ftp://bob:secret@a.example:2121/pub"), address("b.example"),
                                              address("a.example/pub", "bob", "other", "2121")}) {
         bar.fields = fields;
-        ASSERT_TRUE(bar.take(error));
+        ASSERT_TRUE(bar.take(MainMessages(), error));
     }
     EXPECT_EQ(bar.history(), (Strings{"ftp://bob@a.example:2121/pub", "ftp://b.example"}));
     ASSERT_TRUE(bar.knownSite());
@@ -125,7 +125,7 @@ TEST(QuickConnect, TheHistoryHoldsRecentAddressesWithoutPasswords)
 
     for (int i = 0; i < 12; ++i) {
         bar.fields = address("h" + std::to_string(i));
-        ASSERT_TRUE(bar.take(error));
+        ASSERT_TRUE(bar.take(MainMessages(), error));
     }
     ASSERT_EQ(bar.history().size(), QuickConnect::kHistorySize);
     EXPECT_EQ(bar.history().front(), "ftp://h11");
@@ -138,9 +138,9 @@ TEST(QuickConnect, APickedEntryOpensTheSameSiteAgain)
     QuickConnect bar(options);
     std::string error;
     bar.fields = address("ftp://bob:secret@a.example:2121/pub");
-    const TFTPServerInfo first = *bar.take(error);
+    const TFTPServerInfo first = *bar.take(MainMessages(), error);
     bar.fields = address("b.example", "eve", "pw", "2200");
-    ASSERT_TRUE(bar.take(error));
+    ASSERT_TRUE(bar.take(MainMessages(), error));
 
     bar.choose(1);
     EXPECT_EQ(bar.fields.address, "ftp://bob@a.example:2121/pub");
@@ -185,7 +185,7 @@ TEST_F(QuickConnectProgramTest, TheHistoryIsKeptInTheOptionsFile)
         EXPECT_EQ(program.quickConnect.history(), Strings{"ftp://d"});
         program.quickConnect.fields = address("ftp://u:secret@e:2121");
         std::string error;
-        ASSERT_TRUE(program.quickConnect.take(error));
+        ASSERT_TRUE(program.quickConnect.take(program.session.msl, error));
         EXPECT_TRUE(program.Close());
     }
     EXPECT_EQ(LoadQuickConnectHistory(), (Strings{"ftp://u@e:2121", "ftp://d"}));
@@ -214,7 +214,7 @@ TEST_F(QuickConnectProgramTest, SaveAsSiteStoresTheSiteUnderTheNameGiven)
     MainProgram program(ui);
     program.quickConnect.fields = address("ftp://bob:secret@files.example:2121/pub");
     std::string error;
-    ASSERT_TRUE(program.quickConnect.take(error));
+    ASSERT_TRUE(program.quickConnect.take(program.session.msl, error));
 
     ui.cancelPrompt();
     program.QuickConnectSave();
