@@ -25,6 +25,11 @@ TEST(ServerAddress, SplitsAWholeAddressIntoTheSiteFields)
         {"bob:a:b@host", "host", "bob", "a:b", "21", "d0"},
         {"ftp://http://host", "host", "u0", "p0", "21", "d0"},
         {"", "", "u0", "p0", "21", "d0"},
+        {"[::1]", "::1", "u0", "p0", "21", "d0"},
+        {"::1", "::1", "u0", "p0", "21", "d0"},
+        {"ftp://bob@[fe80::1:2]:2121/pub", "fe80::1:2", "bob", "p0", "2121", "/pub"},
+        {"[::1]:2121", "::1", "u0", "p0", "2121", "d0"},
+        {"[::1", "[::1", "u0", "p0", "21", "d0"},
     };
     for (const auto& c : cases) {
         TFTPServerInfo site;
@@ -69,6 +74,8 @@ TEST(ServerAddress, SiteAddressIsAnFtpUrlWithoutThePassword)
         {"127.0.0.1", "a@b:c/d", 0, "21", "dir x", "ftp://a%40b%3Ac%2Fd@127.0.0.1/dir%20x"},
         {"ftp://eve:secret@host:2100/in", "", 0, "21", "", "ftp://eve@host:2100/in"},
         {"host", "", 0, "", "", "ftp://host"},
+        {"::1", "bob", 0, "2121", "/d", "ftp://bob@[::1]:2121/d"},
+        {"ftp://[::1]:2100", "", 0, "21", "", "ftp://[::1]:2100"},
     };
     for (const auto& c : cases) {
         TFTPServerInfo site;
