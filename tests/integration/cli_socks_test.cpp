@@ -1,72 +1,53 @@
-#include "command_runner.h"
+// The CLI's proxy options: every SOCKS level carries a session with a data connection. Transfers
+// through each proxy are asserted at the engine (ftp_socks_proxies_test.cpp).
+#include "cli_vsftpd_test.h"
 #include "danted_server.h"
 #include "file_io.h"
 #include "microsocks_server.h"
 #include "pyftpd_server.h"
-#include "temp_dir.h"
 #include "twistd_socks_server.h"
 
 #include <gtest/gtest.h>
 
 using namespace brisk::test;
 
-namespace {
-
-} // namespace
-
-TEST(CliSocks, EveryLevelCarriesLoginListingAndTransfers)
+TEST(CliSocks, EveryLevelCarriesLoginAndListing)
 {
     for (const auto& why : {PyftpdServer::unavailableReason(), DantedServer::unavailableReason(),
                             MicrosocksServer::unavailableReason(), TwistdSocksServer::unavailableReason()})
         if (why)
             GTEST_SKIP() << *why;
     PyftpdServer server;
+    writeFileBytes(server.root() / "socks.bin", "s");
     DantedServer danted;
     MicrosocksServer microsocks;
     TwistdSocksServer twistd;
-    TempDir dir;
-    const std::string data(200000, 's');
-    writeFileBytes(dir.path() / "up.bin", data);
-    const std::string at = "127.0.0.1:";
+    const std::string at = "127.0.0.1:", socks5 = at + std::to_string(microsocks.port());
+    const std::string url = "ftp://brisk:brisk-pw@localhost:" + std::to_string(server.port());
     struct Row {
         std::vector<std::string> options;
-        std::string host;
         std::function<size_t()> connections;
     } rows[] = {
-        {{"--socks4", at + std::to_string(danted.port())}, "127.0.0.1", [&] { return danted.connectionsToAnyPort(); }},
-        {{"--socks5", at + std::to_string(microsocks.port()), "--socks-user", MicrosocksServer::kUser, "--socks-pass",
-          MicrosocksServer::kPassword},
-         "127.0.0.1",
+        {{"--socks4", at + std::to_string(danted.port()), cliUrl(server.port())},
+         [&] { return danted.connectionsToAnyPort(); }},
+        {{"--socks5", socks5, "--socks-user", MicrosocksServer::kUser, "--socks-pass", MicrosocksServer::kPassword,
+          cliUrl(server.port())},
          [&] { return microsocks.connectionsToAnyPort(); }},
-        {{"--socks4a", at + std::to_string(twistd.port())}, "localhost", [&] { return twistd.connectionsToAnyPort(); }},
+        {{"--socks4a", at + std::to_string(twistd.port()), url}, [&] { return twistd.connectionsToAnyPort(); }},
     };
-    for (const Row& row : rows) {
+    for (Row& row : rows) {
         SCOPED_TRACE(row.options[0]);
-        const std::string url = "ftp://brisk:brisk-pw@" + row.host + ":" + std::to_string(server.port());
-        auto with = [&](std::vector<std::string> args) {
-            std::vector<std::string> all = row.options;
-            all.push_back(url);
-            all.insert(all.end(), args.begin(), args.end());
-            return runCli(all);
-        };
         const size_t before = row.connections();
-        CommandResult r = with({"put", (dir.path() / "up.bin").string(), "socks.bin"});
+        row.options.push_back("ls");
+        const CommandResult r = runCli(row.options);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(readFileBytes(server.root() / "socks.bin") == data);
-        r = with({"ls"});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find("socks.bin"), std::string::npos);
-        r = with({"get", "socks.bin", (dir.path() / "down.bin").string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(readFileBytes(dir.path() / "down.bin") == data);
-        // Three sessions, each a control and a data connection.
-        EXPECT_GE(row.connections() - before, 6u);
+        EXPECT_TRUE(contains(r.out, "socks.bin"));
+        EXPECT_GE(row.connections() - before, 2u) << "a control and a data connection";
     }
-    const CommandResult wrong = runCli({"--socks5", at + std::to_string(microsocks.port()), "--socks-user",
-                                     MicrosocksServer::kUser, "--socks-pass", "nope",
-                                     "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server.port()), "pwd"});
+    const CommandResult wrong = runCli({"--socks5", socks5, "--socks-user", MicrosocksServer::kUser, "--socks-pass",
+                                        "nope", cliUrl(server.port()), "pwd"});
     EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_NE(wrong.err.find("error 20015"), std::string::npos) << wrong.err;
+    EXPECT_TRUE(contains(wrong.err, "error 20015")) << wrong.err;
     EXPECT_EQ(runCli({"--socks5", "nohostport", "ftp://h", "pwd"}).exitCode, 1);
     EXPECT_EQ(runCli({"--socks5", "h:1", "--proxy", "p", "ftp://h", "pwd"}).exitCode, 1);
 }

@@ -1,12 +1,10 @@
 #include "byte_pattern.h"
-#include "command_runner.h"
+#include "cli_vsftpd_test.h"
 #include "file_io.h"
-#include "ftp_users.h"
 #include "pyftpd_server.h"
 #include "site_fixtures.h"
 #include "sites/site_list.h"
 #include "temp_dir.h"
-#include "vsftpd_server.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +23,7 @@ protected:
         if (auto why = PyftpdServer::unavailableReason())
             GTEST_SKIP() << *why;
         server = std::make_unique<PyftpdServer>();
-        url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
+        url = cliUrl(server->port());
     }
     std::string local(const std::string& name) const { return (dir.path() / name).string(); }
     fs::path remote(const std::string& name) const { return server->root() / name; }
@@ -34,8 +32,6 @@ protected:
     std::string url;
     TempDir dir;
 };
-
-} // namespace
 
 TEST_F(CliTransfer, PutGetAppendAndResumeInBothModes)
 {
@@ -102,7 +98,8 @@ TEST_F(CliTransfer, ListingsAndFileCommands)
     EXPECT_EQ(runCli({url, "mv", "x"}).exitCode, 1);
 }
 
-TEST_F(CliTransfer, StoredSitesListAndOpen)
+// Stored sites are listed and resolved in sites_command_test.cpp; here they log in.
+TEST_F(CliTransfer, StoredSitesOpen)
 {
     const TempDir home;
     setenv("BRISKLANE_HOME", (home.path().string() + "/").c_str(), 1);
@@ -123,16 +120,9 @@ TEST_F(CliTransfer, StoredSitesListAndOpen)
     site.SavePassword = 0;
     site.Password = "";
     ASSERT_TRUE(sites.addSite(site, index).ok());
-    ASSERT_TRUE(sites.makeFolder("Work", index).ok());
-
-    CommandResult r = runCli({"sites"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("Work"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Local test"), std::string::npos) << r.out;
-    EXPECT_LT(r.out.find("Work"), r.out.find("Local test")) << "folders first";
 
     writeFileBytes(server->root() / "stored.txt", "via a stored site");
-    r = runCli({"@Local test", "get", "stored.txt", local("stored.txt")});
+    CommandResult r = runCli({"@Local test", "get", "stored.txt", local("stored.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFileBytes(local("stored.txt")), "via a stored site");
     r = runCli({"-v", "@Asks", "pwd"}, std::string(kFtpPassword) + "\n");
@@ -141,3 +131,5 @@ TEST_F(CliTransfer, StoredSitesListAndOpen)
     EXPECT_NE(r.err.find("> PASS (hidden)"), std::string::npos);
     EXPECT_EQ(runCli({"@Nobody", "pwd"}).exitCode, 1);
 }
+
+} // namespace

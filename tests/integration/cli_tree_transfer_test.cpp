@@ -1,18 +1,15 @@
+// get -r and put -r: the session's transfer chain (whose commands tests/unit/session_transfer_chain_test.cpp
+// asserts) against every server, and what --if-exists and the exit status make of it.
 #include "byte_pattern.h"
 #include "cli_vsftpd_test.h"
-#include "command_runner.h"
 #include "file_io.h"
-#include "ftp_users.h"
+#include "file_tree.h"
 #include "real_server.h"
 #include "temp_dir.h"
-#include "temp_home.h"
-#include "vsftpd_server.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-#include <sstream>
 
 using namespace brisk::test;
 namespace fs = std::filesystem;
@@ -20,7 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Strings = std::vector<std::string>;
-using Tree = std::map<std::string, std::string>;
 
 // Nested and empty directories, files of several sizes (0 bytes among them), a name with a blank.
 void makeTree(const fs::path& root)
@@ -31,15 +27,6 @@ void makeTree(const fs::path& root)
     writeFileBytes(root / "sub" / "deeper" / "big.bin", bytePattern((1 << 20) + 13, 2));
     fs::create_directories(root / "sub" / "empty dir");
     fs::create_directories(root / "void");
-}
-
-// Every entry below `root` by its relative path: a file's bytes, "<dir>" for a directory.
-Tree snapshot(const fs::path& root)
-{
-    Tree tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        tree[fs::relative(entry.path(), root).string()] = entry.is_directory() ? "<dir>" : readFileBytes(entry.path());
-    return tree;
 }
 
 class CliTreeTransfer : public TempHomeTest, public ::testing::WithParamInterface<ServerSetting> {};
@@ -55,21 +42,16 @@ TEST_P(CliTreeTransfer, PutAndGetATreeByteForByte)
     TempDir local;
     makeTree(local.path() / "tree");
     fs::create_directories(local.path() / "back");
-    const std::string url = "ftp://brisk:brisk-pw@127.0.0.1:" + std::to_string(server->port());
     const auto cli = [&](Strings args) {
-        args.insert(args.begin(), {GetParam().passive ? "-v" : "--active", url});
-        return runCli(args);
+        args.insert(args.begin(), {GetParam().passive ? "-v" : "--active", cliUrl(server->port())});
+        const CommandResult r = runCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, "Transfer finished: 4 transferred, 0 skipped, 0 failed")) << r.err;
     };
-
-    CommandResult r = cli({"put", "-r", (local.path() / "tree/").string(), "into"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "Transfer finished: 4 transferred, 0 skipped, 0 failed")) << r.err;
-    EXPECT_EQ(snapshot(server->root() / "into" / "tree"), snapshot(local.path() / "tree"));
-
-    r = cli({"get", "-r", "into/tree", (local.path() / "back").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "Transfer finished: 4 transferred, 0 skipped, 0 failed")) << r.err;
-    EXPECT_EQ(snapshot(local.path() / "back" / "tree"), snapshot(local.path() / "tree"));
+    cli({"put", "-r", (local.path() / "tree/").string(), "into"});
+    EXPECT_EQ(treeOf(server->root() / "into" / "tree"), treeOf(local.path() / "tree"));
+    cli({"get", "-r", "into/tree", (local.path() / "back").string()});
+    EXPECT_EQ(treeOf(local.path() / "back" / "tree"), treeOf(local.path() / "tree"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CliTreeTransfer, ::testing::ValuesIn(allServerSettings()),
@@ -101,16 +83,6 @@ protected:
         options.insert(options.end(), {url, "put", "-r", src().string()});
         return runCli(options);
     }
-    // The commands the tool sent after logging in, from its -v log.
-    static Strings sent(const std::string& log)
-    {
-        Strings commands;
-        std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("> ", 0) == 0 && line.rfind("> USER", 0) != 0 && line.rfind("> PASS", 0) != 0)
-                commands.push_back(line.substr(2));
-        return commands;
-    }
 
     TempDir local;
 };
@@ -120,7 +92,7 @@ TEST_F(CliTreeIfExists, SkipOverwriteResumeBothWays)
     ASSERT_EQ(put({}).exitCode, 0);
     CommandResult r = get({});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(snapshot(dst() / "t"), snapshot(src()));
+    EXPECT_EQ(treeOf(dst() / "t"), treeOf(src()));
 
     // Without the option and without an options file: skip.
     writeFileBytes(dst() / "t" / "a.bin", "local");
@@ -132,19 +104,17 @@ TEST_F(CliTreeIfExists, SkipOverwriteResumeBothWays)
     writeFile(home() + "options.ftp", "[Common]\nDefPrompt=1\n");
     r = get({});
     EXPECT_TRUE(contains(r.err, "Transfer finished: 2 transferred, 0 skipped, 0 failed")) << r.err;
-    EXPECT_EQ(snapshot(dst() / "t"), snapshot(src()));
+    EXPECT_EQ(treeOf(dst() / "t"), treeOf(src()));
 
     fs::resize_file(dst() / "t" / "a.bin", 100000);
     r = get({"-v", "--if-exists", "resume"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(snapshot(dst() / "t"), snapshot(src()));
-    EXPECT_EQ(sent(r.err), (Strings{"FEAT", "SYST", "PWD", "TYPE A", "EPSV", "LIST", "CWD /t", "TYPE A", "EPSV",
-                                    "LIST", "TYPE I", "EPSV", "REST 100000", "RETR a.bin", "MDTM a.bin", "EPSV",
-                                    "REST 6", "RETR b.txt", "MDTM b.txt", "CWD /", "TYPE A", "EPSV", "LIST"}));
+    EXPECT_EQ(treeOf(dst() / "t"), treeOf(src()));
+    EXPECT_TRUE(contains(r.err, "> REST 100000\n") && contains(r.err, "> REST 6\n")) << r.err;
 
     fs::resize_file(remote("a.bin"), 123456);
     writeFileBytes(remote("b.txt"), "remote");
-    r = put({"-v", "--if-exists", "skip"});
+    r = put({"--if-exists", "skip"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFileBytes(remote("b.txt")), "remote");
     EXPECT_EQ(fs::file_size(remote("a.bin")), 123456u);
@@ -153,10 +123,10 @@ TEST_F(CliTreeIfExists, SkipOverwriteResumeBothWays)
     EXPECT_TRUE(contains(r.err, "> REST 123456")) << r.err;
     r = put({"--if-exists", "overwrite"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(snapshot(server->dataDir() / "t"), snapshot(src()));
+    EXPECT_EQ(treeOf(server->dataDir() / "t"), treeOf(src()));
 }
 
-TEST_F(CliTreeIfExists, ExitStatus2WhenAFileFails)
+TEST_F(CliTreeIfExists, ExitStatus2WhenAFileFailsAnd1ForUsageErrors)
 {
     ASSERT_EQ(put({}).exitCode, 0);
     // The server reads as the FTP user, who may not read this one.
@@ -166,19 +136,14 @@ TEST_F(CliTreeIfExists, ExitStatus2WhenAFileFails)
     EXPECT_TRUE(contains(r.err, "Transfer finished: 1 transferred, 0 skipped, 1 failed")) << r.err;
     EXPECT_EQ(readFileBytes(dst() / "t" / "a.bin"), readFileBytes(src() / "a.bin"));
     // A user who may not write: the top directory cannot be made.
-    r = runCli({"ftp://" + std::string(kFtpReadOnlyUser) + ":" + kFtpReadOnlyPassword + "@127.0.0.1:" +
-                    std::to_string(server->port()),
-                "put", "-r", (local.path() / "src").string()});
+    r = runCli({cliUrl(server->port(), std::string(kFtpReadOnlyUser) + ":" + kFtpReadOnlyPassword + "@"), "put",
+                "-r", (local.path() / "src").string()});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_TRUE(contains(r.err, "Transfer finished: 0 transferred, 0 skipped, 1 failed")) << r.err;
 
-
-    for (const Strings& args : {Strings{"get", "-r"}, Strings{"put", "-r", "a", "b", "c"}}) {
-        Strings argv{url};
-        argv.insert(argv.end(), args.begin(), args.end());
-        EXPECT_EQ(runCli(argv).exitCode, 1);
-    }
-    EXPECT_EQ(runCli({"--if-exists", "ask", url, "get", "-r", "t"}).exitCode, 1);
+    for (const Strings& args : {Strings{url, "get", "-r"}, Strings{url, "put", "-r", "a", "b", "c"},
+                                Strings{"--if-exists", "ask", url, "get", "-r", "t"}})
+        EXPECT_EQ(runCli(args).exitCode, 1) << args[args.size() - 1];
 }
 
 } // namespace
