@@ -8,11 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-namespace brisk {
-namespace {
+namespace brisk::quick_connect_test {
 
 using Strings = std::vector<std::string>;
 
@@ -21,51 +17,34 @@ QuickConnectFields address(std::string text, std::string user = "", std::string 
     return {std::move(text), std::move(user), std::move(password), std::move(port)};
 }
 
+// Every site opens passive with the default listing type; an address with a user but no password
+// saves no password.
 TEST(QuickConnect, MakesTheSiteFromTheAddressAndTheFieldsThatOverrideIt)
 {
-    const struct {
-        QuickConnectFields fields;
-        const char* server;
-        const char* user;
-        const char* password;
-        const char* port;
-        const char* dir;
-        bool anonymous;
-        bool savePassword;
-    } cases[] = {
-        {address("host"), "host", "anonymous", "", "21", "", true, true},
-        {address(" host:2121 "), "host", "anonymous", "", "2121", "", true, true},
-        {address("ftp://u:p@host:2121/dir"), "host", "u", "p", "2121", "/dir", false, true},
-        {address("bob@host"), "host", "bob", "", "21", "", false, false},
-        {address("bob@host", "", "pw"), "host", "bob", "pw", "21", "", false, true},
-        {address("host", "bob", "pw", " 990 "), "host", "bob", "pw", "990", "", false, true},
-        {address("ftp://u:p@host:2121/", "v", "other", "21"), "host", "v", "other", "21", "/", false, true},
-        {address("host", "", "secret"), "host", "anonymous", "secret", "21", "", false, true},
+    const std::pair<QuickConnectFields, const char*> cases[] = {
+        // server, user, password, port, directory, anonymous, save password
+        {address("host"), "host|anonymous||21||1|1"},
+        {address(" host:2121 "), "host|anonymous||2121||1|1"},
+        {address("ftp://u:p@host:2121/dir"), "host|u|p|2121|/dir|0|1"},
+        {address("bob@host"), "host|bob||21||0|0"},
+        {address("bob@host", "", "pw"), "host|bob|pw|21||0|1"},
+        {address("host", "bob", "pw", " 990 "), "host|bob|pw|990||0|1"},
+        {address("ftp://u:p@host:2121/", "v", "other", "21"), "host|v|other|21|/|0|1"},
+        {address("host", "", "secret"), "host|anonymous|secret|21||0|1"},
     };
     TFTPOptions options;
     QuickConnect bar(options);
-    for (const auto& c : cases) {
-        bar.fields = c.fields;
-        const std::string label = c.fields.address + "|" + c.fields.user + "|" + c.fields.port;
-        EXPECT_EQ(bar.check(), QuickConnectError::None) << label;
-        const TFTPServerInfo site = bar.site();
-        EXPECT_EQ(site.Server, c.server) << label;
-        EXPECT_EQ(site.Name, c.server) << label;
-        EXPECT_EQ(site.User, c.user) << label;
-        EXPECT_EQ(site.Password, c.password) << label;
-        EXPECT_EQ(site.Port, c.port) << label;
-        EXPECT_EQ(site.InitialDir, c.dir) << label;
-        EXPECT_EQ(site.Anonymous, c.anonymous) << label;
-        EXPECT_EQ(site.SavePassword, c.savePassword) << label;
-        EXPECT_EQ(site.Pasv, 1) << label;
-        EXPECT_EQ(site.Answer, kDefaultAnswer) << label;
+    for (const auto& [fields, expected] : cases) {
+        bar.fields = fields;
+        EXPECT_EQ(bar.check(), QuickConnectError::None) << fields.address;
+        const TFTPServerInfo s = bar.site();
+        EXPECT_EQ(s.Server + "|" + s.User + "|" + s.Password + "|" + s.Port + "|" + s.InitialDir + "|" +
+                      std::to_string(s.Anonymous) + "|" + std::to_string(s.SavePassword),
+                  expected) << fields.address << "|" << fields.user << "|" << fields.port;
+        EXPECT_EQ(s.Name, s.Server);
+        EXPECT_EQ(s.Answer + "|" + std::to_string(s.Pasv), std::string(kDefaultAnswer) + "|1");
     }
-}
-
-TEST(QuickConnect, AnAnonymousLoginSendsTheOptionsMailAddressOrAStandIn)
-{
-    TFTPOptions options;
-    QuickConnect bar(options);
+    // An anonymous login sends the options' mail address or a stand-in.
     bar.fields = address("host");
     EXPECT_EQ(bar.site().EMail, "anonymous@");
     options.MailAno = true;
@@ -73,106 +52,86 @@ TEST(QuickConnect, AnAnonymousLoginSendsTheOptionsMailAddressOrAStandIn)
     EXPECT_EQ(bar.site().EMail, "me@example.org");
 }
 
+// A refused address is no recent one.
 TEST(QuickConnect, RefusesWhatTheSiteDialogRefusesNamingTheField)
 {
     const std::string badHost = "Host: enter a host name or address without blanks.";
     const std::string badPort = "Port: enter a number from 1 to 65535.";
-    const struct {
-        QuickConnectFields fields;
-        const std::string& error;
-    } cases[] = {
-        {address(""), badHost},
-        {address("  "), badHost},
-        {address("my host"), badHost},
-        {address("ftp://u:p@bad\thost"), badHost},
-        {address("ftp://u@:2121/dir"), badHost},
-        {address("host", "", "", "0"), badPort},
-        {address("host", "", "", "99999"), badPort},
-        {address("host", "", "", "abc"), badPort},
-        {address("host", "", "", "-21"), badPort},
-        {address("host:abc"), badPort},
-        {address("host:65536"), badPort},
-        {address("host:"), badPort},
+    const std::pair<QuickConnectFields, std::string> cases[] = {
+        {address(""), badHost}, {address("  "), badHost}, {address("my host"), badHost},
+        {address("ftp://u:p@bad\thost"), badHost}, {address("ftp://u@:2121/dir"), badHost},
+        {address("host", "", "", "0"), badPort}, {address("host", "", "", "99999"), badPort},
+        {address("host", "", "", "abc"), badPort}, {address("host", "", "", "-21"), badPort},
+        {address("host:abc"), badPort}, {address("host:65536"), badPort}, {address("host:"), badPort},
         {address("host:0", "", "", "21"), ""},
     };
     TFTPOptions options;
     QuickConnect bar(options);
-    for (const auto& c : cases) {
-        bar.fields = c.fields;
+    for (const auto& [fields, expected] : cases) {
+        bar.fields = fields;
         std::string error;
-        const auto site = bar.take(MainMessages(), error);
-        EXPECT_EQ(site.has_value(), c.error.empty()) << c.fields.address << "|" << c.fields.port;
-        EXPECT_EQ(error, c.error) << c.fields.address << "|" << c.fields.port;
-        EXPECT_EQ(QuickConnect::errorText(MainMessages(), bar.check()), c.error) << c.fields.address;
+        EXPECT_EQ(bar.take(MainMessages(), error).has_value(), expected.empty()) << fields.address << "|" << fields.port;
+        EXPECT_EQ(error, expected) << fields.address << "|" << fields.port;
+        EXPECT_EQ(QuickConnect::errorText(MainMessages(), bar.check()), expected) << fields.address;
     }
-    EXPECT_EQ(bar.history(), Strings{"ftp://host"}) << "a refused address is no recent one";
+    EXPECT_EQ(bar.history(), Strings{"ftp://host"});
 }
 
-TEST(QuickConnect, TheHistoryHoldsRecentAddressesWithoutPasswords)
-{
-    TFTPOptions options;
-    QuickConnect bar(options);
-    std::string error;
-    EXPECT_FALSE(bar.knownSite());
-    for (const QuickConnectFields& fields : {address("ftp://bob:secret@a.example:2121/pub"), address("b.example"),
-                                             address("a.example/pub", "bob", "other", "2121")}) {
+class QuickConnectHistory : public ::testing::Test {
+protected:
+    TFTPServerInfo take(const QuickConnectFields& fields)
+    {
         bar.fields = fields;
-        ASSERT_TRUE(bar.take(MainMessages(), error));
+        std::string error;
+        const std::optional<TFTPServerInfo> site = bar.take(MainMessages(), error);
+        EXPECT_TRUE(site) << error;
+        return site.value_or(TFTPServerInfo{});
     }
+    TFTPOptions options;
+    QuickConnect bar{options};
+};
+
+// The site to save keeps the password the user gave.
+TEST_F(QuickConnectHistory, HoldsRecentAddressesWithoutPasswords)
+{
+    EXPECT_FALSE(bar.knownSite());
+    take(address("ftp://bob:secret@a.example:2121/pub"));
+    take(address("b.example"));
+    take(address("a.example/pub", "bob", "other", "2121"));
     EXPECT_EQ(bar.history(), (Strings{"ftp://bob@a.example:2121/pub", "ftp://b.example"}));
     ASSERT_TRUE(bar.knownSite());
-    EXPECT_EQ(bar.knownSite()->Password, "other") << "the site to save keeps the password the user gave";
+    EXPECT_EQ(bar.knownSite()->Password, "other");
 
-    for (int i = 0; i < 12; ++i) {
-        bar.fields = address("h" + std::to_string(i));
-        ASSERT_TRUE(bar.take(MainMessages(), error));
-    }
+    for (int i = 0; i < 12; ++i)
+        take(address("h" + std::to_string(i)));
     ASSERT_EQ(bar.history().size(), QuickConnect::kHistorySize);
     EXPECT_EQ(bar.history().front(), "ftp://h11");
     EXPECT_EQ(bar.history().back(), "ftp://h2");
 }
 
-TEST(QuickConnect, APickedEntryOpensTheSameSiteAgain)
+// Fields left over would override the picked address; an entry typed in full and picked (Enter in the
+// box does that) keeps them. An IPv6 address keeps its brackets, or its last part would read as the port.
+TEST_F(QuickConnectHistory, APickedEntryOpensTheSameSiteAgain)
 {
-    TFTPOptions options;
-    QuickConnect bar(options);
-    std::string error;
-    bar.fields = address("ftp://bob:secret@a.example:2121/pub");
-    const TFTPServerInfo first = *bar.take(MainMessages(), error);
-    bar.fields = address("b.example", "eve", "pw", "2200");
-    ASSERT_TRUE(bar.take(MainMessages(), error));
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"ftp://bob:secret@a.example:2121/pub", "a.example:2121", "ftp://bob@a.example:2121/pub"},
+        {"ftp://bob:secret@[::1]:2121/pub", "::1:2121", "ftp://bob@[::1]:2121/pub"}};
+    for (const auto& [typed, hostPort, shown] : cases) {
+        const TFTPServerInfo first = take(address(typed));
+        EXPECT_EQ(first.Server + ":" + first.Port, hostPort);
+        take(address("b.example", "eve", "pw", "2200"));
+        bar.choose(1);
+        EXPECT_EQ(bar.fields.address, shown);
+        EXPECT_TRUE(bar.fields.user.empty() && bar.fields.password.empty() && bar.fields.port.empty());
+        bar.fields.password = "secret";
+        EXPECT_EQ(bar.site(), first);
+    }
 
-    bar.choose(1);
-    EXPECT_EQ(bar.fields.address, "ftp://bob@a.example:2121/pub");
-    EXPECT_TRUE(bar.fields.user.empty() && bar.fields.password.empty() && bar.fields.port.empty())
-        << "fields left over would override the picked address";
-    bar.fields.password = "secret";
-    EXPECT_EQ(bar.site(), first);
-
-    // The entry typed in full and picked (Enter in the box does that) keeps the other fields.
     bar.fields = address("ftp://eve@b.example:2200", "", "pw");
     bar.choose(0);
     EXPECT_EQ(bar.fields.password, "pw");
     bar.choose(7);
     EXPECT_EQ(bar.fields.address, "ftp://eve@b.example:2200");
-}
-
-// An IPv6 address keeps its brackets in the history, or its last part would read as the port.
-TEST(QuickConnect, AnIpv6AddressOpensFromTheHistoryAgain)
-{
-    TFTPOptions options;
-    QuickConnect bar(options);
-    std::string error;
-    bar.fields = address("ftp://bob:secret@[::1]:2121/pub");
-    const TFTPServerInfo first = *bar.take(MainMessages(), error);
-    EXPECT_EQ(first.Server, "::1");
-    EXPECT_EQ(first.Port, "2121");
-    EXPECT_EQ(bar.history().front(), "ftp://bob@[::1]:2121/pub");
-    bar.fields = address("[::1]", "", "", "21");
-    ASSERT_TRUE(bar.take(MainMessages(), error));
-    bar.choose(1);
-    bar.fields.password = "secret";
-    EXPECT_EQ(bar.site(), first);
 }
 
 TEST(QuickConnect, AStoredHistoryIsTidiedOnLoading)
@@ -181,8 +140,7 @@ TEST(QuickConnect, AStoredHistoryIsTidiedOnLoading)
     Strings stored = {"a", " ", "b", "a"};
     for (int i = 0; i < 12; ++i)
         stored.push_back("x" + std::to_string(i));
-    const QuickConnect bar(options, stored);
-    EXPECT_EQ(bar.history(), (Strings{"a", "b", "x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7"}));
+    EXPECT_EQ(QuickConnect(options, stored).history(), (Strings{"a", "b", "x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7"}));
 }
 
 class QuickConnectProgramTest : public TempHomeTest {};
@@ -217,8 +175,7 @@ TEST_F(QuickConnectProgramTest, AFaultIsShownAndNothingOpens)
     program.quickConnect.fields = address("ftp://u:p@127.0.0.1", "", "", "99999");
     program.QuickConnectOpen();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].caption, "Attention");
-    EXPECT_EQ(ui.messages[0].text, "Port: enter a number from 1 to 65535.");
+    EXPECT_EQ(ui.messages[0].caption + "|" + ui.messages[0].text, "Attention|Port: enter a number from 1 to 65535.");
     EXPECT_EQ(program.session.Ftp1.State(), fsReady);
     EXPECT_TRUE(program.session.canOpenSite());
     EXPECT_FALSE(program.quickConnect.knownSite());
@@ -255,5 +212,4 @@ TEST_F(QuickConnectProgramTest, SaveAsSiteStoresTheSiteUnderTheNameGiven)
     EXPECT_EQ(program.session.siteSelection(), 0) << "the new site is selected, as after New Server";
 }
 
-} // namespace
-} // namespace brisk
+} // namespace brisk::quick_connect_test
