@@ -1,7 +1,7 @@
 #include "certificate_policy.h"
 #include "file_io.h"
-#include "ftp/ftp_url.h"
 #include "net/tls_trust_store.h"
+#include "sites/server_address.h"
 #include "sites/site_line.h"
 #include "temp_dir.h"
 
@@ -41,32 +41,6 @@ TEST(SiteSecurity, OldLinesArePlainNewSitesTryTlsAndEverySettingRoundTrips)
     }
 }
 
-TEST(SiteSecurity, UrlSchemesNameTheSecurityAndImplicitTlsItsPort)
-{
-    const struct {
-        const char* text;
-        TFtpSecurity security;
-        bool named;
-        const char* port;
-    } rows[] = {
-        {"ftp://h", ftpSecurityPlain, false, "21"},
-        {"ftpes://u:p@h/dir", ftpSecurityExplicitRequired, true, "21"},
-        {"ftps://h", ftpSecurityImplicit, true, "990"},
-        {"ftps://h:2990", ftpSecurityImplicit, true, "2990"},
-    };
-    for (const auto& r : rows) {
-        FtpUrl url;
-        std::string error;
-        ASSERT_TRUE(ParseFtpUrl(r.text, url, error)) << r.text << ": " << error;
-        EXPECT_EQ(url.security, r.security) << r.text;
-        EXPECT_EQ(url.securityNamed, r.named) << r.text;
-        EXPECT_EQ(url.port, r.port) << r.text;
-    }
-    FtpUrl url;
-    std::string error;
-    EXPECT_FALSE(ParseFtpUrl("sftp://h", url, error));
-}
-
 TEST(TrustStore, KeepsOneFingerprintPerHostPrivatelyAndSkipsDamagedLines)
 {
     TempDir dir;
@@ -101,4 +75,89 @@ TEST(CliCertificatePolicy, AcceptsOnlyTheNamedFingerprintOrWithInsecure)
     EXPECT_EQ((cli::CertificatePolicy{kPrintB, false}.answer(q, err)), CertificateAnswer::Cancel);
     EXPECT_NE(err.str().find("CN=localhost"), std::string::npos);
     EXPECT_NE(err.str().find("--trust " + kPrintA), std::string::npos);
+}
+
+TEST(ServerAddress, SplitsAWholeAddressIntoTheSiteFields)
+{
+    const struct {
+        const char* field;
+        const char* server;
+        const char* user;
+        const char* password;
+        const char* port;
+        const char* dir;
+    } cases[] = {
+        {"ftp://bob:secret@ftp.example.com:2121/pub/x", "ftp.example.com", "bob", "secret", "2121", "/pub/x"},
+        {"FTP://host:2100", "host", "u0", "p0", "2100", "d0"},
+        {"HtTp://host", "host", "u0", "p0", "21", "d0"},
+        {" h o s t ", "host", "u0", "p0", "21", "d0"},
+        {"alice@host", "host", "alice", "p0", "21", "d0"},
+        {"host:99/dir", "host", "u0", "p0", "99", "/dir"},
+        {"host/a:b", "host", "u0", "p0", "21", "/a:b"},
+        {"bob:p@ss@host", "host", "bob", "p@ss", "21", "d0"},
+        {"bob:a:b@host", "host", "bob", "a:b", "21", "d0"},
+        {"ftp://http://host", "host", "u0", "p0", "21", "d0"},
+        {"", "", "u0", "p0", "21", "d0"},
+        {"[::1]", "::1", "u0", "p0", "21", "d0"},
+        {"::1", "::1", "u0", "p0", "21", "d0"},
+        {"ftp://bob@[fe80::1:2]:2121/pub", "fe80::1:2", "bob", "p0", "2121", "/pub"},
+        {"[::1]:2121", "::1", "u0", "p0", "2121", "d0"},
+        {"[::1", "[::1", "u0", "p0", "21", "d0"},
+    };
+    for (const auto& c : cases) {
+        TFTPServerInfo site;
+        site.Server = c.field;
+        site.User = "u0";
+        site.Password = "p0";
+        site.Port = "21";
+        site.InitialDir = "d0";
+        site.Anonymous = 1;
+        ParseServerAddress(site);
+        EXPECT_EQ(site.Server, c.server) << c.field;
+        EXPECT_EQ(site.User, c.user) << c.field;
+        EXPECT_EQ(site.Password, c.password) << c.field;
+        EXPECT_EQ(site.Port, c.port) << c.field;
+        EXPECT_EQ(site.InitialDir, c.dir) << c.field;
+        EXPECT_EQ(site.Anonymous, 1) << c.field;
+    }
+}
+
+TEST(ServerAddress, LongPathIsCut)
+{
+    TFTPServerInfo site;
+    site.Server = "host/" + std::string(300, 'd');
+    ParseServerAddress(site);
+    EXPECT_EQ(site.InitialDir.size(), 255u);
+    EXPECT_EQ(site.Server, "host");
+}
+
+// The copied address reads back to the same host, user, port and directory, without the password.
+TEST(ServerAddress, SiteAddressIsAnFtpUrlWithoutThePassword)
+{
+    const struct {
+        const char* server;
+        const char* user;
+        uint8_t anonymous;
+        const char* port;
+        const char* dir;
+        const char* address;
+    } cases[] = {
+        {"ftp.example.com", "bob", 0, "21", "", "ftp://bob@ftp.example.com"},
+        {"ftp.example.com", "bob", 1, "2121", "/pub", "ftp://ftp.example.com:2121/pub"},
+        {"127.0.0.1", "a@b:c/d", 0, "21", "dir x", "ftp://a%40b%3Ac%2Fd@127.0.0.1/dir%20x"},
+        {"ftp://eve:secret@host:2100/in", "", 0, "21", "", "ftp://eve@host:2100/in"},
+        {"host", "", 0, "", "", "ftp://host"},
+        {"::1", "bob", 0, "2121", "/d", "ftp://bob@[::1]:2121/d"},
+        {"ftp://[::1]:2100", "", 0, "21", "", "ftp://[::1]:2100"},
+    };
+    for (const auto& c : cases) {
+        TFTPServerInfo site;
+        site.Server = c.server;
+        site.User = c.user;
+        site.Password = "never";
+        site.Anonymous = c.anonymous;
+        site.Port = c.port;
+        site.InitialDir = c.dir;
+        EXPECT_EQ(SiteAddress(site), c.address) << c.server;
+    }
 }
