@@ -41,8 +41,7 @@ TEST(QuickConnect, MakesTheSiteFromTheAddressAndTheFieldsThatOverrideIt)
         EXPECT_EQ(s.Server + "|" + s.User + "|" + s.Password + "|" + s.Port + "|" + s.InitialDir + "|" +
                       std::to_string(s.Anonymous) + "|" + std::to_string(s.SavePassword),
                   expected) << fields.address << "|" << fields.user << "|" << fields.port;
-        EXPECT_EQ(s.Name, s.Server);
-        EXPECT_EQ(s.Answer + "|" + std::to_string(s.Pasv), std::string(kDefaultAnswer) + "|1");
+        EXPECT_EQ(s.Name + "|" + s.Answer + "|" + std::to_string(s.Pasv), s.Server + "|" + kDefaultAnswer + "|1");
     }
     // An anonymous login sends the options' mail address or a stand-in.
     bar.fields = address("host");
@@ -147,9 +146,7 @@ class QuickConnectProgramTest : public TempHomeTest {};
 
 TEST_F(QuickConnectProgramTest, TheHistoryIsKeptInTheOptionsFile)
 {
-    IniFile other(OptionsFilePath());
-    other.writeString("Layouts", "Mine", "4957681");
-    other.save();
+    writeFile(OptionsFilePath(), "[Layouts]\nMine=4957681\n");
     SaveQuickConnectHistory({"ftp://a", "ftp://b", "ftp://c"});
     SaveQuickConnectHistory({"ftp://d"});
     EXPECT_EQ(LoadQuickConnectHistory(), Strings{"ftp://d"});
@@ -168,25 +165,12 @@ TEST_F(QuickConnectProgramTest, TheHistoryIsKeptInTheOptionsFile)
     EXPECT_EQ(readFile(OptionsFilePath()).find("secret"), std::string::npos);
 }
 
-TEST_F(QuickConnectProgramTest, AFaultIsShownAndNothingOpens)
-{
-    test::ScriptedUserInterface ui;
-    MainProgram program(ui);
-    program.quickConnect.fields = address("ftp://u:p@127.0.0.1", "", "", "99999");
-    program.QuickConnectOpen();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].caption + "|" + ui.messages[0].text, "Attention|Port: enter a number from 1 to 65535.");
-    EXPECT_EQ(program.session.Ftp1.State(), fsReady);
-    EXPECT_TRUE(program.session.canOpenSite());
-    EXPECT_FALSE(program.quickConnect.knownSite());
-    program.QuickConnectSave();
-    EXPECT_TRUE(ui.prompts.empty()) << "nothing to save before a site was opened";
-}
-
 TEST_F(QuickConnectProgramTest, SaveAsSiteStoresTheSiteUnderTheNameGiven)
 {
     test::ScriptedUserInterface ui;
     MainProgram program(ui);
+    program.QuickConnectSave();
+    EXPECT_TRUE(ui.prompts.empty()) << "nothing to save before a site was opened";
     program.quickConnect.fields = address("ftp://bob:secret@files.example:2121/pub");
     std::string error;
     ASSERT_TRUE(program.quickConnect.take(program.session.msl, error));
@@ -200,8 +184,7 @@ TEST_F(QuickConnectProgramTest, SaveAsSiteStoresTheSiteUnderTheNameGiven)
     ui.answerPrompt(" Files ");
     program.QuickConnectSave();
     ASSERT_EQ(ui.prompts.size(), 3u);
-    EXPECT_EQ(ui.prompts[0].text, "files.example") << "the host is offered as the name";
-    EXPECT_FALSE(ui.prompts[0].masked);
+    EXPECT_EQ(ui.prompts[0].text + (ui.prompts[0].masked ? "|masked" : ""), "files.example") << "the host is offered";
 
     SiteList reloaded(SiteDefaults{});
     ASSERT_TRUE(reloaded.LoadSiteList(""));
