@@ -1,4 +1,5 @@
 #include "byte_pattern.h"
+#include "command_runner.h"
 #include "engine_driver.h"
 #include "file_io.h"
 #include "ftp_users.h"
@@ -218,6 +219,38 @@ TEST_F(TlsSiteTest, AStoredTlsSiteAsksOnceAndRemembersTheAnswerPrivately)
     const std::string store = home() + "trusted_certs";
     EXPECT_EQ(readFileBytes(store), "127.0.0.1:" + std::to_string(server.port()) + " " + tls.fingerprint + "\n");
     EXPECT_EQ(modeOf(store), 0600u);
+}
+
+// The window and brisklane-cli share one trust store, keyed by host and port number however the port
+// was written: "Trust always" in one is honoured by the other.
+TEST_F(TlsSiteTest, TrustAlwaysIsSharedBetweenTheWindowAndTheCli)
+{
+    if (auto why = VsftpdServer::unavailableReason())
+        GTEST_SKIP() << *why;
+    TempDir dir;
+    const ServerTls tls = makeServerTls(dir.path() / "tls");
+    VsftpdServer server(tls);
+    const std::string port = std::to_string(server.port());
+    TFTPServerInfo site = SessionRig::site(server.port());
+    site.Port = "0" + port;
+    site.Security = ftpSecurityExplicitRequired;
+    {
+        SessionRig window;
+        window.addSite(site);
+        window.ui.answerCertificate(CertificateAnswer::Always);
+        ASSERT_TRUE(window.open());
+        EXPECT_EQ(window.ui.certificates.size(), 1u);
+    }
+    EXPECT_EQ(readFileBytes(home() + "trusted_certs"), "127.0.0.1:" + port + " " + tls.fingerprint + "\n");
+    for (const std::string& target : {"ftpes://brisk:brisk-pw@127.0.0.1:" + port + "/", std::string("@test")}) {
+        const CommandResult r = runCli({target, "ls"});
+        EXPECT_EQ(r.exitCode, 0) << target << ": " << r.err;
+    }
+    site.Port = port;
+    SessionRig window;
+    window.addSite(site);
+    ASSERT_TRUE(window.open());
+    EXPECT_TRUE(window.ui.certificates.empty());
 }
 
 TEST_F(TlsSiteTest, ASiteRequiringTlsFromAPlainServerSaysWhyOnceAndSendsNoLogin)
